@@ -3,6 +3,7 @@
 #include "Views/Shell/LiquidGlassPanel.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -71,26 +72,35 @@ void CardLiftEffect::draw(QPainter* painter)
 
 void CardLiftEffect::drawShadow(QPainter& painter, const QRectF& card)
 {
-    // The rings are a pass of antialiased fills each and every card of a hub repaints together:
-    // they are painted once per card size and amount, then copied.
+    // The rings are a pass of antialiased fills each: painted once for all cards of a size and shadow
+    // (a hub's cards share them), then copied.
     const QRectF shape(QPointF(), card.size());
     const QRectF area = boundingRectFor(shape);
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    if (m_shadowPicture.isNull() || m_shadowSize != card.size() || m_shadowAmount != m_amount
-        || m_shadowPicture.devicePixelRatio() != ratio) {
-        QPixmap rings((area.size() * ratio).toSize());
+    const TahoeDesign::ShadowStyle style = shadow();
+    const QString key = QStringLiteral("cardShadow %1 %2 %3 %4 %5 %6 %7 %8 %9")
+                            .arg(card.width())
+                            .arg(card.height())
+                            .arg(area.left())
+                            .arg(area.top())
+                            .arg(ratio)
+                            .arg(style.color.rgba())
+                            .arg(style.radius)
+                            .arg(style.x)
+                            .arg(style.y);
+    QPixmap rings;
+    if (!QPixmapCache::find(key, &rings)) {
+        rings = QPixmap((area.size() * ratio).toSize());
         rings.setDevicePixelRatio(ratio);
         rings.fill(Qt::transparent);
         QPainter ringPainter(&rings);
         ringPainter.setRenderHint(QPainter::Antialiasing);
         ringPainter.translate(-area.topLeft());
-        paintShadow(ringPainter, shape, cornerRadius, shadow());
+        paintShadow(ringPainter, shape, cornerRadius, style);
         ringPainter.end();
-        m_shadowPicture = rings;
-        m_shadowSize = card.size();
-        m_shadowAmount = m_amount;
+        QPixmapCache::insert(key, rings);
     }
-    painter.drawPixmap(card.topLeft() + area.topLeft(), m_shadowPicture);
+    painter.drawPixmap(card.topLeft() + area.topLeft(), rings);
 }
 
 } // namespace tessaroy::views

@@ -8,7 +8,6 @@
 #include "Views/Style/TahoeDesign.h"
 
 #include <QGraphicsEffect>
-#include <QPixmap>
 
 namespace tessaroy::views {
 
@@ -36,10 +35,6 @@ private:
     TahoeDesign::ShadowStyle m_rest;
     TahoeDesign::ShadowStyle m_lifted;
     double m_amount = 0;
-    // The shadow last painted, for the size and amount it was painted at.
-    QPixmap m_shadowPicture;
-    QSizeF m_shadowSize;
-    double m_shadowAmount = 0;
 };
 
 } // namespace tessaroy::views
