@@ -351,9 +351,7 @@ void AppCommands::showCollected(
 void AppCommands::showOpenProjectDialog()
 {
     // The hub's panel: it opens only a project bundle and goes into any other folder.
-    auto* panel = new views::ProjectBundleDialog(&m_window);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& bundle) {
+    views::ProjectBundleDialog::ask(m_window, *this, [this](const QString& bundle) {
         [](QPointer<AppCommands> self, project::ProjectCoordinator& coordinator,
             QUrl folder) -> QCoro::Task<void> {
             const auto opened = co_await coordinator.openProject(folder);
@@ -363,7 +361,6 @@ void AppCommands::showOpenProjectDialog()
                     views::ToastType::error, tr("Failed to open project"), opened.error().description());
         }(this, m_targets.projectCoordinator, QUrl::fromLocalFile(bundle));
     });
-    panel->open();
 }
 
 } // namespace tessaroy::app

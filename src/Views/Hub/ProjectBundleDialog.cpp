@@ -3,9 +3,47 @@
 #include "Project/ProjectBundle.h"
 #include "Views/Hub/FolderIconProvider.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
+#include <QLineEdit>
+
+#include <utility>
 
 namespace tessaroy::views {
+
+ProjectBundleDialog& ProjectBundleDialog::ask(QWidget& window, QObject& asker,
+    std::function<void(const QString& bundle)> chosen, std::function<void()> finished)
+{
+    auto* panel = window.findChild<ProjectBundleDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panel)
+        panel = new ProjectBundleDialog(&window);
+    panel->forgetAsk();
+    panel->m_ask = {
+        connect(panel, &QFileDialog::fileSelected, &asker, std::move(chosen)),
+        connect(panel, &QDialog::finished, &asker,
+            [panel, finished = std::move(finished)] {
+                const auto tell = finished;
+                panel->forgetAsk();
+                if (tell)
+                    tell();
+            }),
+        // Its asker is told nothing more: it is being destroyed.
+        connect(&asker, &QObject::destroyed, panel,
+            [panel] {
+                panel->forgetAsk();
+                panel->reject();
+            }),
+    };
+    panel->open();
+    return *panel;
+}
+
+void ProjectBundleDialog::forgetAsk()
+{
+    for (const QMetaObject::Connection& connection : std::exchange(m_ask, {}))
+        disconnect(connection);
+}
 
 ProjectBundleDialog::ProjectBundleDialog(QWidget* parent)
     : QFileDialog(parent, tr("Open Project"))
@@ -36,6 +74,17 @@ void ProjectBundleDialog::accept()
     }
     if (QFileInfo(chosen).isDir())
         setDirectory(chosen);
+}
+
+void ProjectBundleDialog::done(int result)
+{
+    // The panel is hidden, not deleted: a list of completions it had open would stay open over the
+    // window, holding its keys and pointer.
+    for (const QLineEdit* field : findChildren<QLineEdit*>()) {
+        if (QCompleter* completer = field->completer(); completer && completer->popup()->isVisible())
+            completer->popup()->hide();
+    }
+    QFileDialog::done(result);
 }
 
 } // namespace tessaroy::views

@@ -185,12 +185,9 @@ void ProjectHub::presentNewProjectSheet()
 
 void ProjectHub::presentOpenPanel()
 {
-    auto* panel = new ProjectBundleDialog(this);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this,
-        [actions = m_actions](const QString& bundle) { actions->openBundle(bundle); });
-    connect(panel, &QDialog::finished, this, [this] { m_model.showingOpenPanel = false; });
-    panel->open();
+    ProjectBundleDialog::ask(
+        *window(), *this, [actions = m_actions](const QString& bundle) { actions->openBundle(bundle); },
+        [this] { m_model.showingOpenPanel = false; });
 }
 
 void ProjectHub::confirmDelete(const project::RecentProject& entry)
