@@ -27,8 +27,22 @@ LayerListView::LayerListView(const production::LayerStackManager& layerManager, 
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
-    // A new list lets go of its row widgets itself.
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rows_.clear(); });
+    // A new list lets go of its row widgets itself, and is laid out anew.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        rows_.clear();
+        laidOut_ = {};
+    });
+}
+
+void LayerListView::doItemsLayout()
+{
+    const Layout layout {count(), model_->rowHeight(), viewport()->size()};
+    if (layout == laidOut_) {
+        QAbstractItemView::doItemsLayout();
+        return;
+    }
+    laidOut_ = layout;
+    QListView::doItemsLayout();
 }
 
 void LayerListView::showStack(bool isPreview)

@@ -62,6 +62,11 @@ public:
     // lower half; the count below the last row.
     int dropRow(QPoint position) const;
 
+    // Rows of one height lie where they lay while their number, their height and the list's size stay:
+    // then only the scroll bars and the row widgets' places are brought up to date. Qt lays every row
+    // out again for each row widget set, a walk over the whole stack.
+    void doItemsLayout() override;
+
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -80,6 +85,14 @@ private:
     MoveHandler moveHandler_;
     // The widgets of the rows on screen, by their position.
     std::map<int, LayerRow*> rows_;
+    // What the rows were last laid out for; none after a new list.
+    struct Layout {
+        int rows = -1;
+        int rowHeight = 0;
+        QSize viewport;
+        bool operator==(const Layout&) const = default;
+    };
+    Layout laidOut_;
 };
 
 } // namespace tessaroy::views

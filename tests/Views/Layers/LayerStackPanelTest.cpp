@@ -165,6 +165,12 @@ TEST_F(LayerStackPanelTest, AStackOfManyLayersMakesRowsOnlyForTheRowsOnScreen)
     QCoreApplication::processEvents();
     ASSERT_TRUE(list->rowWidget(19'999));
     EXPECT_EQ(list->rowWidget(19'999)->layer().name, QStringLiteral("Layer 19999"));
+    // Each row widget lies on its own row: the rows are not laid out again for each widget set.
+    for (int row = 19'990; row <= 20'000; ++row) {
+        if (const views::LayerRow* shown = list->rowWidget(row)) {
+            EXPECT_EQ(shown->geometry(), list->visualRect(list->model()->index(row, 0))) << row;
+        }
+    }
     EXPECT_FALSE(list->rowWidget(0));
     EXPECT_LE(list->rowWidgetCount(), list->viewport()->height() / rowAt(19'999)->height() + 2);
 }
