@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,16 +30,36 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, m_colours.first);
-        gradient.setColorAt(1, m_colours.second);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, gradient);
-        painter.setPen(QPen(TahoeDesign::withOpacity(palette().color(QPalette::WindowText), 0.1), 1));
-        painter.drawPath(shape);
+        // Painted once for its size and colours, then copied: the hub is made anew at each close of a
+        // project, all of its cards with it.
+        const double ratio = devicePixelRatioF();
+        const QColor edge = TahoeDesign::withOpacity(palette().color(QPalette::WindowText), 0.1);
+        const QString key = QStringLiteral("templateHeader %1 %2 %3 %4 %5 %6")
+                                .arg(width())
+                                .arg(height())
+                                .arg(ratio)
+                                .arg(m_colours.first.rgba())
+                                .arg(m_colours.second.rgba())
+                                .arg(edge.rgba());
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap((QSizeF(size()) * ratio).toSize());
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+            gradient.setColorAt(0, m_colours.first);
+            gradient.setColorAt(1, m_colours.second);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            painter.fillPath(shape, gradient);
+            painter.setPen(QPen(edge, 1));
+            painter.drawPath(shape);
+            painter.end();
+            QPixmapCache::insert(key, picture);
+        }
+        QPainter(this).drawPixmap(0, 0, picture);
     }
 
 private:
