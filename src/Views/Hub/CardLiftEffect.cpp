@@ -1,9 +1,9 @@
 #include "Views/Hub/CardLiftEffect.h"
 
+#include "Views/Controls/SharedPicture.h"
 #include "Views/Shell/LiquidGlassPanel.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -78,28 +78,18 @@ void CardLiftEffect::drawShadow(QPainter& painter, const QRectF& card)
     const QRectF area = boundingRectFor(shape);
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const TahoeDesign::ShadowStyle style = shadow();
-    const QString key = QStringLiteral("cardShadow %1 %2 %3 %4 %5 %6 %7 %8 %9")
+    const QString key = QStringLiteral("cardShadow %1 %2 %3 %4 %5 %6 %7")
                             .arg(card.width())
                             .arg(card.height())
-                            .arg(area.left())
-                            .arg(area.top())
-                            .arg(ratio)
                             .arg(style.color.rgba())
                             .arg(style.radius)
                             .arg(style.x)
-                            .arg(style.y);
-    QPixmap rings;
-    if (!QPixmapCache::find(key, &rings)) {
-        rings = QPixmap((area.size() * ratio).toSize());
-        rings.setDevicePixelRatio(ratio);
-        rings.fill(Qt::transparent);
-        QPainter ringPainter(&rings);
-        ringPainter.setRenderHint(QPainter::Antialiasing);
+                            .arg(style.y)
+                            .arg(area.left());
+    const QPixmap rings = sharedPicture(key, area.size(), ratio, [&](QPainter& ringPainter) {
         ringPainter.translate(-area.topLeft());
         paintShadow(ringPainter, shape, cornerRadius, style);
-        ringPainter.end();
-        QPixmapCache::insert(key, rings);
-    }
+    });
     painter.drawPixmap(card.topLeft() + area.topLeft(), rings);
 }
 

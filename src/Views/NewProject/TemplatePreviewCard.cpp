@@ -1,5 +1,6 @@
 #include "Views/NewProject/TemplatePreviewCard.h"
 
+#include "Views/Controls/SharedPicture.h"
 #include "Views/Hub/HubLabel.h"
 #include "Views/Hub/ProjectDetailTexts.h"
 #include "Views/Style/TahoeDesign.h"
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,33 +32,23 @@ protected:
     {
         // Painted once for its size and colours, then copied: the hub is made anew at each close of a
         // project, all of its cards with it.
-        const double ratio = devicePixelRatioF();
         const QColor edge = TahoeDesign::withOpacity(palette().color(QPalette::WindowText), 0.1);
-        const QString key = QStringLiteral("templateHeader %1 %2 %3 %4 %5 %6")
-                                .arg(width())
-                                .arg(height())
-                                .arg(ratio)
+        const QString key = QStringLiteral("templateHeader %1 %2 %3")
                                 .arg(m_colours.first.rgba())
                                 .arg(m_colours.second.rgba())
                                 .arg(edge.rgba());
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap((QSizeF(size()) * ratio).toSize());
-            picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-            gradient.setColorAt(0, m_colours.first);
-            gradient.setColorAt(1, m_colours.second);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-            painter.fillPath(shape, gradient);
-            painter.setPen(QPen(edge, 1));
-            painter.drawPath(shape);
-            painter.end();
-            QPixmapCache::insert(key, picture);
-        }
+        const QRect bounds = rect();
+        const QPixmap picture
+            = sharedPicture(key, bounds.size(), devicePixelRatioF(), [&](QPainter& painter) {
+                  QLinearGradient gradient(bounds.topLeft(), bounds.bottomRight());
+                  gradient.setColorAt(0, m_colours.first);
+                  gradient.setColorAt(1, m_colours.second);
+                  QPainterPath shape;
+                  shape.addRoundedRect(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+                  painter.fillPath(shape, gradient);
+                  painter.setPen(QPen(edge, 1));
+                  painter.drawPath(shape);
+              });
         QPainter(this).drawPixmap(0, 0, picture);
     }
 
