@@ -18,6 +18,7 @@
 #include "Views/VirtualProduction/Workspace/StudioWorkspaceOpener.h"
 
 #include "Platform/Observe/NotificationCenter.h"
+#include "Platform/Runtime/RunAfterPause.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,6 +32,8 @@
 namespace tessaroy::app {
 
 namespace {
+
+constexpr std::chrono::seconds openPanelPause {1};
 
 // The open production, else none, said under `title`.
 production::UnifiedProductionManager* runningProduction(QMainWindow& window, const QString& title)
@@ -65,6 +68,10 @@ AppCommands::AppCommands(QMainWindow& window, Targets targets)
                 break;
         }
     });
+
+    // The open panel is made in a turn of its own once the window has settled: the first Open
+    // Project... then only shows it.
+    platform::runAfterPause(this, openPanelPause, [this] { views::ProjectBundleDialog::prepare(m_window); });
 
     m_signedIn << addItem(m_fileMenu, QStringLiteral("New Project..."), QKeySequence(Qt::CTRL | Qt::Key_N),
         [this] { closeCurrentProject(); });

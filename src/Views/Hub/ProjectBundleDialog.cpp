@@ -15,9 +15,7 @@ namespace tessaroy::views {
 ProjectBundleDialog& ProjectBundleDialog::ask(QWidget& window, QObject& asker,
     std::function<void(const QString& bundle)> chosen, std::function<void()> finished)
 {
-    auto* panel = window.findChild<ProjectBundleDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!panel)
-        panel = new ProjectBundleDialog(&window);
+    ProjectBundleDialog* const panel = &prepare(window);
     panel->forgetAsk();
     panel->m_ask = {
         connect(panel, &QFileDialog::fileSelected, &asker, std::move(chosen)),
@@ -37,6 +35,12 @@ ProjectBundleDialog& ProjectBundleDialog::ask(QWidget& window, QObject& asker,
     };
     panel->open();
     return *panel;
+}
+
+ProjectBundleDialog& ProjectBundleDialog::prepare(QWidget& window)
+{
+    auto* panel = window.findChild<ProjectBundleDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return panel ? *panel : *new ProjectBundleDialog(&window);
 }
 
 void ProjectBundleDialog::forgetAsk()

@@ -1,7 +1,7 @@
 // The open panel for a project: a folder chooser that accepts only a project bundle (a folder
 // named "*.tsproj" holding "manifest.json"); choosing any other folder goes into it instead.
-// One per window, made on its first ask and kept: its file-system model, its reading thread and its
-// settings file are costly to make and to free each time. Main thread only.
+// One per window, made ahead (or on its first ask) and kept: its file-system model, its reading thread
+// and its settings file are costly to make and to free each time. Main thread only.
 #pragma once
 
 #include <QFileDialog>
@@ -20,6 +20,9 @@ public:
     // goes while it is open.
     static ProjectBundleDialog& ask(QWidget& window, QObject& asker,
         std::function<void(const QString& bundle)> chosen, std::function<void()> finished = {});
+
+    // The window's panel, made now if it has none: made in a quiet turn, the first ask only shows it.
+    static ProjectBundleDialog& prepare(QWidget& window);
 
     explicit ProjectBundleDialog(QWidget* parent = nullptr);
 
