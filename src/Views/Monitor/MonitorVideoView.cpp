@@ -155,12 +155,6 @@ void MonitorVideoView::drawFrame()
     renderer_->draw(layer_);
 }
 
-void MonitorVideoView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    startFrames();
-}
-
 void MonitorVideoView::hideEvent(QHideEvent* event)
 {
     stopFrames();
@@ -169,6 +163,10 @@ void MonitorVideoView::hideEvent(QHideEvent* event)
 
 void MonitorVideoView::paintEvent(QPaintEvent* event)
 {
+    // Frames start with the first paint after a show, not with the show: behind a page still being
+    // built (its updates held) nothing drawn could be seen, and the first frame's drawables are made
+    // in a turn after the page's first picture instead of in the same turns.
+    startFrames();
     QPainter painter(this);
     const platform::SharedTexture drawable = layer_->presentedDrawable();
     QImage picture = drawable ? drawable->toImage() : QImage();

@@ -1,9 +1,9 @@
-// The one monitor widget that pulls pictures: while shown, it pulls its texture supplier on the process's
-// one display tick, held to its preferred frame rate, and paints the picture fitted into itself on black,
-// repainting only when a new picture was drawn. The picture is drawn off the GUI thread by a
-// `MonitorTextureRenderer` at the widget's size in device pixels, so painting is a plain copy and a 1080p
-// source costs little to show. Only the newest drawn frame is painted; at most one repaint waits in the event
-// queue at a time. Main thread only.
+// The one monitor widget that pulls pictures: from its first paint after a show until it is hidden, it
+// pulls its texture supplier on the process's one display tick, held to its preferred frame rate, and
+// paints the picture fitted into itself on black, repainting only when a new picture was drawn. The
+// picture is drawn off the GUI thread by a `MonitorTextureRenderer` at the widget's size in device
+// pixels, so painting is a plain copy and a 1080p source costs little to show. Only the newest drawn
+// frame is painted; at most one repaint waits in the event queue at a time. Main thread only.
 #pragma once
 
 #include "Platform/Gfx/Device.h"
@@ -39,7 +39,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

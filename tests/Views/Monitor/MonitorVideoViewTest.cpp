@@ -147,7 +147,8 @@ TEST_F(MonitorVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
     second.setPreferredFramesPerSecond(30);
     view.show();
     second.show();
-    EXPECT_EQ(displayLink.clientCount(), 2u);
+    // Each joins the tick with its first paint.
+    ASSERT_TRUE(test::spinUntil([&] { return displayLink.clientCount() == 2u; }));
 
     // No tick, no frame: the monitors keep no timer of their own.
     test::spinFor(50ms);
@@ -161,7 +162,8 @@ TEST_F(MonitorVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
         ASSERT_TRUE(test::spinUntil([&] {
             return view.layer()->presentedCount() == refresh + 1
                 && second.layer()->presentedCount() == refresh / 2 + 1;
-        })) << "refresh " << refresh;
+        })) << "refresh "
+            << refresh;
     }
     test::spinFor(20ms);
     EXPECT_EQ(view.layer()->presentedCount(), 12u);
@@ -169,6 +171,36 @@ TEST_F(MonitorVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
 
     second.hide();
     EXPECT_EQ(displayLink.clientCount(), 1u);
+}
+
+TEST_F(MonitorVideoViewTest, AMonitorOnAPageWhoseUpdatesAreHeldDrawsNothingUntilItIsPainted)
+{
+    QWidget page;
+    page.resize(64, 36);
+    views::MonitorVideoView held {&page, displayLink};
+    held.resize(64, 36);
+    std::atomic<int> asked = 0;
+    held.setTextureSupplier([&asked] {
+        ++asked;
+        return quadrants(16);
+    });
+    page.setUpdatesEnabled(false);
+    page.show();
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        tick();
+        test::spinFor(20ms);
+    }
+    EXPECT_EQ(displayLink.clientCount(), 0u);
+    EXPECT_EQ(asked, 0);
+
+    page.setUpdatesEnabled(true);
+    ASSERT_TRUE(test::spinUntil([&] { return displayLink.clientCount() == 1u; }));
+    ASSERT_TRUE(test::spinUntil([&] {
+        tick();
+        test::spinFor(2ms);
+        return held.layer()->presentedCount() > 0;
+    }));
+    EXPECT_GT(asked, 0);
 }
 
 } // namespace
