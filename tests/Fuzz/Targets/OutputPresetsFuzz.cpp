@@ -6,6 +6,7 @@
 #include "Platform/Observe/NotificationCenter.h"
 #include "Support/EventLoop.h"
 #include "Targets/FuzzCheck.h"
+#include "Targets/PresetSavesFinished.h"
 
 #include <QFile>
 #include <QSet>
@@ -49,6 +50,7 @@ std::unique_ptr<output::OutputMappingManager> managerOver(
 void fuzzOutputPresets(Bytes input)
 {
     const QTemporaryDir folder;
+    const PresetSavesFinished savesFinished;
     const QString document = folder.filePath(QStringLiteral("Imported.json"));
     const QString presetsPath = folder.filePath(output::OutputPresetFile::fileName);
     {
