@@ -165,8 +165,10 @@ void MonitorVideoView::paintEvent(QPaintEvent* event)
 {
     // Frames start with the first paint after a show, not with the show: behind a page still being
     // built (its updates held) nothing drawn could be seen, and the first frame's drawables are made
-    // in a turn after the page's first picture instead of in the same turns.
-    startFrames();
+    // in a turn after the page's first picture instead of in the same turns. A hidden view painted
+    // into a picture (a page grabbed as it fades out) stays without frames.
+    if (isVisible())
+        startFrames();
     QPainter painter(this);
     const platform::SharedTexture drawable = layer_->presentedDrawable();
     QImage picture = drawable ? drawable->toImage() : QImage();

@@ -173,7 +173,7 @@ TEST_F(MonitorVideoViewTest, MonitorsDrawOnTheSharedDisplayTickAtTheirOwnRate)
     EXPECT_EQ(displayLink.clientCount(), 1u);
 }
 
-TEST_F(MonitorVideoViewTest, AMonitorOnAPageWhoseUpdatesAreHeldDrawsNothingUntilItIsPainted)
+TEST_F(MonitorVideoViewTest, AMonitorDrawsOnlyOncePaintedOnScreen)
 {
     QWidget page;
     page.resize(64, 36);
@@ -201,6 +201,13 @@ TEST_F(MonitorVideoViewTest, AMonitorOnAPageWhoseUpdatesAreHeldDrawsNothingUntil
         return held.layer()->presentedCount() > 0;
     }));
     EXPECT_GT(asked, 0);
+
+    // Hidden, then painted into a picture (as a page is grabbed while it fades out): no frames.
+    page.hide();
+    EXPECT_EQ(displayLink.clientCount(), 0u);
+    page.grab();
+    test::spinFor(20ms);
+    EXPECT_EQ(displayLink.clientCount(), 0u);
 }
 
 } // namespace
