@@ -4,6 +4,7 @@
 #include "Views/Shell/WindowGeometry.h"
 
 #include <QCloseEvent>
+#include <QStackedLayout>
 #include <QStackedWidget>
 
 namespace tessaroy::app {
@@ -15,6 +16,9 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Tessaroy"));
     m_roots = new QStackedWidget;
     m_roots->setObjectName(QStringLiteral("roots"));
+    // A replaced root stays under the new one until it is deleted: hidden at once, the whole tree of a
+    // large root was told so in the turn that made the next one.
+    static_cast<QStackedLayout*>(m_roots->layout())->setStackingMode(QStackedLayout::StackAll);
     setCentralWidget(m_roots);
     // Until the sign-in screen exists, an empty root keeps its place and its size.
     auto* placeholder = new QWidget;
@@ -28,6 +32,8 @@ MainWindow::MainWindow(QWidget* parent)
 void MainWindow::setRoot(QWidget* root, QSize minimumSize)
 {
     QWidget* previous = m_roots->currentWidget();
+    // Opaque, so that nothing of the root it covers shows through or is drawn.
+    root->setAutoFillBackground(true);
     m_roots->addWidget(root);
     m_roots->setCurrentWidget(root);
     setMinimumSize(minimumSize);
@@ -37,9 +43,8 @@ void MainWindow::setRoot(QWidget* root, QSize minimumSize)
 
 void MainWindow::retire(QWidget* previous)
 {
-    // Hidden now, deleted once the new root has been made and drawn: a root of a large project takes
+    // Covered now, deleted once the new root has been made and drawn: a root of a large project takes
     // a while to go, and so does the first picture of the next one.
-    m_roots->removeWidget(previous);
     deleteAfterPauses(previous, retirementPauses);
 }
 

@@ -1,6 +1,6 @@
 // The application's one window, "main". It shows the root screen, which the session state
-// chooses; the window only hosts it and keeps the root's minimum size. A replaced root is hidden
-// at once and deleted a little later, in a turn of its own.
+// chooses; the window only hosts it and keeps the root's minimum size. A replaced root stays under
+// the new one, covered, and is deleted a little later, in a turn of its own.
 // Owned by TessaroyApp; main thread only.
 #pragma once
 
