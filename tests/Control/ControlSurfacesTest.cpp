@@ -4,6 +4,7 @@
 #include "Control/OSCSender.h"
 #include "Control/RecordingMappingTarget.h"
 #include "Support/EventLoop.h"
+#include "Support/PresetSavesFinished.h"
 
 #include "Output/OutputMappingManager.h"
 
@@ -154,6 +155,7 @@ TEST(ControlSurfaces, withoutASequencerTheMidiSwitchFailsWithTheReason)
 TEST(ControlSurfaces, oscOnLoopbackMovesAndFadesTheOutputMapping)
 {
     QTemporaryDir folder;
+    const tessaroy::test::PresetSavesFinished savesFinished;
     auto made = OutputMappingManager::make(
         tessaroy::platform::Device::systemDefault(), folder.filePath(QStringLiteral("presets.json")));
     ASSERT_TRUE(made);

@@ -8,6 +8,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Production/CompositedFrameBroadcast.h"
 #include "Support/PresetSaves.h"
+#include "Support/PresetSavesFinished.h"
 #include "Video/fake/ManualDisplayTickSource.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    tessaroy::test::PresetSavesFinished savesFinished;
     tessaroy::platform::ManualClock clock {1'000'000'000};
     tessaroy::platform::NotificationCenter notifications;
     FakeDisplayProvider displays;

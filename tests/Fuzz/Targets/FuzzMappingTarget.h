@@ -7,7 +7,7 @@
 #include "Control/OutputMappingManagerTarget.h"
 #include "Output/OutputMappingManager.h"
 #include "Platform/Observe/NotificationCenter.h"
-#include "Targets/PresetSavesFinished.h"
+#include "Support/PresetSavesFinished.h"
 
 #include <QTemporaryDir>
 
@@ -48,7 +48,7 @@ private:
     void countEdit(bool valuesFinite);
 
     QTemporaryDir folder_;
-    PresetSavesFinished savesFinished_;
+    test::PresetSavesFinished savesFinished_;
     platform::NotificationCenter notifications_;
     std::unique_ptr<output::OutputMappingManager> manager_;
     std::unique_ptr<control::OutputMappingManagerTarget> target_;

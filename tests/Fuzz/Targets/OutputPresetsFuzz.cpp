@@ -5,8 +5,8 @@
 #include "Output/OutputPresetFile.h"
 #include "Platform/Observe/NotificationCenter.h"
 #include "Support/EventLoop.h"
+#include "Support/PresetSavesFinished.h"
 #include "Targets/FuzzCheck.h"
-#include "Targets/PresetSavesFinished.h"
 
 #include <QFile>
 #include <QSet>
@@ -50,7 +50,7 @@ std::unique_ptr<output::OutputMappingManager> managerOver(
 void fuzzOutputPresets(Bytes input)
 {
     const QTemporaryDir folder;
-    const PresetSavesFinished savesFinished;
+    const test::PresetSavesFinished savesFinished;
     const QString document = folder.filePath(QStringLiteral("Imported.json"));
     const QString presetsPath = folder.filePath(output::OutputPresetFile::fileName);
     {

@@ -11,6 +11,7 @@
 #include "Platform/Time/ManualClock.h"
 #include "Production/ContentSource.h"
 #include "Support/ConnectedFeed.h"
+#include "Support/PresetSavesFinished.h"
 #include "Support/SolidPicture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    test::PresetSavesFinished savesFinished;
     platform::ManualClock clock {1'000'000'000};
     platform::NotificationCenter notifications;
     output::test::FakeDisplayProvider displays;

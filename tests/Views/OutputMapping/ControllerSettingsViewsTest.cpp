@@ -6,6 +6,7 @@
 #include "Control/OSCSender.h"
 #include "Control/RecordingMappingTarget.h"
 #include "Support/EventLoop.h"
+#include "Support/PresetSavesFinished.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,7 @@ TEST_F(ControllerSettingsViews, theMidiListConnectsOnlyTheChosenDeviceAndRemembe
 TEST_F(ControllerSettingsViews, theAdvancedSectionLeadsToTheOscSettingsAndTheMidiList)
 {
     QTemporaryDir presets;
+    const tessaroy::test::PresetSavesFinished savesFinished;
     auto manager = tessaroy::output::OutputMappingManager::make(
         tessaroy::platform::Device::systemDefault(), presets.filePath(QStringLiteral("presets.json")));
     ASSERT_TRUE(manager);

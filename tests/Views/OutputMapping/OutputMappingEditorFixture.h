@@ -5,6 +5,7 @@
 #include "Output/OutputMappingManager.h"
 #include "Platform/Settings/UserDefaults.h"
 #include "Support/PresetSaves.h"
+#include "Support/PresetSavesFinished.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    PresetSavesFinished savesFinished;
     platform::NotificationCenter notifications;
     std::unique_ptr<output::OutputMappingManager> manager;
     platform::Subscription observer;

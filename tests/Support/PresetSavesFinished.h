@@ -5,7 +5,7 @@
 
 #include "Output/OutputMappingManager.h"
 
-namespace tessaroy::fuzz {
+namespace tessaroy::test {
 
 struct PresetSavesFinished {
     PresetSavesFinished() = default;
@@ -14,4 +14,4 @@ struct PresetSavesFinished {
     ~PresetSavesFinished() { output::OutputMappingManager::finishPresetSaves(); }
 };
 
-} // namespace tessaroy::fuzz
+} // namespace tessaroy::test
