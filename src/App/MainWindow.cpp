@@ -16,8 +16,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Tessaroy"));
     m_roots = new QStackedWidget;
     m_roots->setObjectName(QStringLiteral("roots"));
-    // A replaced root stays under the new one until it is deleted: hidden at once, the whole tree of a
-    // large root was told so in the turn that made the next one.
+    // A replaced root stays under the new one until it is deleted: hiding it at once told its whole tree
+    // so in the turn that made the next root.
     static_cast<QStackedLayout*>(m_roots->layout())->setStackingMode(QStackedLayout::StackAll);
     setCentralWidget(m_roots);
     // Until the sign-in screen exists, an empty root keeps its place and its size.
@@ -37,15 +37,10 @@ void MainWindow::setRoot(QWidget* root, QSize minimumSize)
     m_roots->addWidget(root);
     m_roots->setCurrentWidget(root);
     setMinimumSize(minimumSize);
-    if (previous)
-        retire(previous);
-}
-
-void MainWindow::retire(QWidget* previous)
-{
     // Covered now, deleted once the new root has been made and drawn: a root of a large project takes
     // a while to go, and so does the first picture of the next one.
-    deleteAfterPauses(previous, retirementPauses);
+    if (previous)
+        deleteAfterPauses(previous, retirementPauses);
 }
 
 void MainWindow::deleteAfterPauses(QPointer<QWidget> previous, int pauses)

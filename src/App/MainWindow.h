@@ -43,7 +43,6 @@ private:
     static constexpr std::chrono::milliseconds retirementPause {16};
     static constexpr int retirementPauses = 3;
 
-    void retire(QWidget* previous);
     void deleteAfterPauses(QPointer<QWidget> previous, int pauses);
 
     // The root shown, and a root replaced until it is deleted.
